@@ -52,6 +52,15 @@ TEST(DeviceAddress, HostToWalk) {
         {"lpd://192.168.0.20:515/queue", "192.168.0.20"},
         {"lpd://printer.example/queue", "printer.example"},
         {"lpd:///queue", nullptr},
+        // Only a host name or IPv4 address is walked: never "fe80", an empty
+        // host, the user's name or an escaped name.
+        {"lpd://[fe80::1]/q", nullptr},
+        {"lpd://[::1]:515/q", nullptr},
+        {"lpd://user@192.168.0.20/q", nullptr},
+        {"lpd://user:secret@192.168.0.20/q", nullptr},
+        {"lpd://printer%2Dx/q", nullptr},
+        {"lpd://-printer/q", nullptr},
+        {"lpd://Printer-2.example./q?waitjob=false", "Printer-2.example."},
         {"dnssd://Office%20Printer._printer._tcp.local./?uuid=1", "10.1.2.3"},
         {"mdns://Lab._printer._tcp.local", nullptr},
         {"socket://192.168.0.20:9100", nullptr},
